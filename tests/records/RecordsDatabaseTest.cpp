@@ -3,6 +3,7 @@
 #include "records/RecordsDatabase.h"
 #include "config/Products.h"
 #include "line/ProductionLine.h"
+#include "records/ServerUrl.h"
 #include "support/PostgresServer.h"
 
 #include <QDir>
@@ -140,6 +141,35 @@ TEST(RecordsDatabase, WhereTheRecordsAre) {
     }
     EXPECT_EQ(QDir().entryList(QDir::Files), QStringList{QStringLiteral("Values.ini")});
     QDir::setCurrent(here);
+
+    // A server's URL as libpq reads it: a host list (a primary and its standby) writes only where
+    // writing is possible; only plain values of options libpq knows go on to it.
+    const struct {
+        const char* url;
+        const char* hosts;
+        const char* options;
+        const char* shown;
+    } servers[] = {
+        {"postgresql://zal@db1,db2/zal", "db1,db2", "target_session_attrs=read-write", nullptr},
+        {"postgresql://zal:secret@db1:5433,[::1]:5434/zal?sslmode=require", "db1,::1",
+         "port=5433,5434;sslmode=require;target_session_attrs=read-write",
+         "postgresql://zal@db1:5433,[::1]:5434/zal?sslmode=require"},
+        {"postgresql://zal@/postgres?host=/run/a,/run/b&target_session_attrs=any", "/run/a,/run/b",
+         "target_session_attrs=any", nullptr},
+        {"postgresql://zal@db/zal?application_name=a%20b;x&statement_timeout=1s", "db", "", nullptr},
+        {"postgresql://zal@db:x/zal", nullptr, nullptr, nullptr},
+    };
+    for (const auto& c : servers) {
+        const records_url::ServerUrl url = records_url::ParseServerUrl(QLatin1String(c.url));
+        EXPECT_EQ(url.valid, c.hosts != nullptr) << c.url;
+        EXPECT_EQ(RecordsDatabase::IsValidLocation(QLatin1String(c.url)), url.valid) << c.url;
+        if (!url.valid)
+            continue;
+        EXPECT_EQ(url.hosts.join(u','), QLatin1String(c.hosts)) << c.url;
+        EXPECT_EQ(url.options().join(u';'), QLatin1String(c.options)) << c.url;
+        EXPECT_EQ(RecordsDatabase::ShownLocation(QLatin1String(c.url)),
+                  QLatin1String(c.shown ? c.shown : c.url));
+    }
 }
 
 // Records this user may read but not write (the file, or its folder too): read, never written, and a
