@@ -150,33 +150,50 @@ TEST(RecordsDatabase, WhereTheRecordsAre) {
     QDir::setCurrent(here);
 
     // A server's URL as libpq reads it: a host list (a primary and its standby) writes only where
-    // writing is possible; only plain values of options libpq knows go on to it.
+    // writing is possible; only options this program knows, with values it can pass on, are taken, and a
+    // URL that is refused says why without its password.
     const struct {
         const char* url;
-        const char* hosts;
-        const char* options;
-        const char* shown;
+        const char* hosts;   // nullptr: refused
+        const char* options; // or, when refused, what the reason says
     } servers[] = {
-        {"postgresql://zal@db1,db2/zal", "db1,db2", "target_session_attrs=read-write", nullptr},
-        {"postgresql://zal:secret@db1:5433,[::1]:5434/zal?sslmode=require", "db1,::1",
-         "port=5433,5434;sslmode=require;target_session_attrs=read-write",
-         "postgresql://zal@db1:5433,[::1]:5434/zal?sslmode=require"},
+        {"postgresql://zal@db1,db2/zal", "db1,db2", "target_session_attrs=read-write"},
+        {"postgresql://zal@db1:5433,[::1]:5434/zal?sslmode=require", "db1,::1",
+         "port=5433,5434;sslmode=require;target_session_attrs=read-write"},
         {"postgresql://zal@/postgres?host=/run/a,/run/b&target_session_attrs=any", "/run/a,/run/b",
-         "target_session_attrs=any", nullptr},
-        {"postgresql://zal@db/zal?application_name=a%20b;x&statement_timeout=1s", "db", "", nullptr},
-        {"postgresql://zal@db:x/zal", nullptr, nullptr, nullptr},
+         "target_session_attrs=any"},
+        {"postgresql://zal@db/zal?lock_timeout=2&statement_timeout=1min&replication_wait=500ms", "db", ""},
+        {"postgresql://zal@db/zal?application_name=a%20b;x", nullptr, "cannot be passed on"},
+        {"postgresql://zal@db:x/zal", nullptr, "is no number"},
+        {"postgresql://zal:secret@db/zal", nullptr, "~/.pgpass"},
+        {"postgresql://zal@db/zal?password=secret", nullptr, "~/.pgpass"},
+        {"postgresql://zal@db/zal?sslmod=require", nullptr, "unknown option \"sslmod\""},
+        {"postgresql://zal@db/zal?lock_timeout=2x", nullptr, "is no duration"},
+        {"postgresql://zal@db/zal?statement_timeout=99999999min", nullptr, "is no duration"},
+        {"postgresql://zal@[::1:5432/zal", nullptr, "bracket"},
     };
     for (const auto& c : servers) {
         const records_url::ServerUrl url = records_url::ParseServerUrl(QLatin1String(c.url));
         EXPECT_EQ(url.valid, c.hosts != nullptr) << c.url;
         EXPECT_EQ(RecordsDatabase::IsValidLocation(QLatin1String(c.url)), url.valid) << c.url;
-        if (!url.valid)
+        if (!url.valid) {
+            const RecordsDatabase refused{QLatin1String(c.url)};
+            EXPECT_EQ(refused.problem(), RecordsProblem::Invalid) << c.url;
+            EXPECT_TRUE(refused.error().contains(QLatin1String(c.options))) << refused.error().toStdString();
+            EXPECT_FALSE(refused.error().contains(QLatin1String("secret"))) << refused.error().toStdString();
             continue;
+        }
         EXPECT_EQ(url.hosts.join(u','), QLatin1String(c.hosts)) << c.url;
         EXPECT_EQ(url.options().join(u';'), QLatin1String(c.options)) << c.url;
-        EXPECT_EQ(RecordsDatabase::ShownLocation(QLatin1String(c.url)),
-                  QLatin1String(c.shown ? c.shown : c.url));
     }
+    EXPECT_EQ(RecordsDatabase::ShownLocation(QStringLiteral("postgresql://zal:secret@db/zal?password=x&a=b")),
+              QStringLiteral("postgresql://zal@db/zal?password=***&a=b"));
+    const struct {
+        const char* text;
+        qint64 ms; // -1: none
+    } waits[] = {{"2", 2}, {"2s", 2000}, {"1min", 60000}, {"500ms", 500}, {"2x", -1}, {"", -1}, {"s", -1}};
+    for (const auto& w : waits)
+        EXPECT_EQ(records_url::DurationMs(QLatin1String(w.text)).value_or(-1), w.ms) << w.text;
 }
 
 // Records this user may read but not write (the file, or its folder too): read, never written, and a
@@ -401,9 +418,9 @@ TEST_F(PostgresServer, EveryWaitEnds) {
         EXPECT_EQ(records.problem(), RecordsProblem::Busy) << records.error().toStdString();
         EXPECT_TRUE(records.error().contains(QStringLiteral("lock timeout")))
             << records.error().toStdString();
-        // A wait that is no duration never reaches the server's SET: the default holds.
+        // A wait that is no duration is refused, and never reaches the server's SET.
         RecordsDatabase odd(location_ + QStringLiteral("&lock_timeout=1';DROP"));
-        EXPECT_TRUE(odd.isOpen()) << odd.error().toStdString();
+        EXPECT_EQ(odd.problem(), RecordsProblem::Invalid) << odd.error().toStdString();
         q.exec(QStringLiteral("ROLLBACK"));
     }
     QSqlDatabase::removeDatabase(QStringLiteral("admin"));
@@ -489,11 +506,16 @@ TEST_F(PostgresServer, OnlyAReservationTheStandbyConfirmedCounts) {
 
     server_.sql(QStringLiteral("ALTER SYSTEM SET synchronous_standby_names = ''"));
     server_.sql(QStringLiteral("SELECT pg_reload_conf()"));
-    RecordsDatabase asynchronous(both);
-    const Result<QString> risk = asynchronous.ReplicationRisk();
+    ASSERT_TRUE(standby.start());
+    for (int i = 0; i < 100 && server_.sql(QStringLiteral("SELECT count(*) FROM pg_stat_replication WHERE "
+                                                          "sync_state = 'async'")) != QLatin1String("1");
+         ++i)
+        QThread::msleep(100);
+    const Result<QString> risk = RecordsDatabase(both).ReplicationRisk();
     ASSERT_TRUE(risk) << risk.error().toStdString();
     EXPECT_TRUE(risk->contains(QStringLiteral("synchronous_standby_names"))) << risk->toStdString();
-    EXPECT_EQ(RecordsDatabase(location_).ReplicationRisk(), QString()); // one server, no standby
+    ASSERT_TRUE(standby.stop());
+    EXPECT_EQ(RecordsDatabase(both).ReplicationRisk(), QString()); // a server alone
 }
 
 // What a log says became of its codes reaches records that still hold them as only reserved (the server
